@@ -1,0 +1,1 @@
+#include "sitegen/SiteInput.h"

@@ -1,0 +1,179 @@
+#include "OrderMail.h"
+#include "orders/OrderStore.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kMailbox = QStringLiteral("jane@pop.shop.test:110");
+
+// The first row of a query on the store's own connection.
+QVariantList sqlRow(const OrderStore& store, const QString& sql) {
+    QSqlQuery query(QSqlDatabase::database(store.connectionName()));
+    if (!query.exec(sql) || !query.next())
+        return {QStringLiteral("<no row>")};
+    QVariantList row;
+    for (int i = 0; i < query.record().count(); ++i)
+        row << query.value(i);
+    return row;
+}
+
+OrderMessage sampleOrder() {
+    return OrderMessage(OrderMail().text());
+}
+
+} // namespace
+
+class TestOrderStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void storesAnOrderWithItsItems();
+    void storesAllOrNothing();
+    void keepsWhatCannotBeRead();
+    void remembersTakenMessages();
+    void reopensItsFile();
+    void opensByConnectionSetting_data();
+    void opensByConnectionSetting();
+
+private:
+    QString path() const { return m_dir->filePath(QStringLiteral("orders.sqlite")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestOrderStore::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestOrderStore::storesAnOrderWithItsItems() {
+    OrderStore store;
+    QVERIFY(store.open(path()));
+    const OrderStore::Result result = store.store(sampleOrder(), {}, {}, QDate(2024, 5, 7));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.orderId, 1);
+    const QStringList columns = {
+        "OrderID",         "CustomerID",       "OrderDate",    "ShipName",
+        "ShipAddress",     "ShipCity",         "ShipState",    "ShipPostalCode",
+        "ShipPhoneNumber", "ShippingMethodID", "ShippingCost", "BillName",
+        "BillAddress",     "BillCity",         "BillState",    "BillPostalCode",
+        "BillPhoneNumber", "EMail1",           "EMail2",       "SalesTax",
+        "Total",           "SustServPhone",    "CCNumber",     "CCExp"};
+    const QSqlDatabase db = QSqlDatabase::database(store.connectionName());
+    QCOMPARE(OrderStore::orderColumns(), columns);
+    for (const QString& column : columns)
+        QVERIFY2(db.record("Orders").contains(column), qPrintable(column));
+    for (const QString& column : OrderStore::detailColumns())
+        QVERIFY2(db.record("Order Details").contains(column), qPrintable(column));
+    const StoredOrder order = store.orders().value(0);
+    QCOMPARE(order.values.mid(0, 3),
+             QStringList({"1", " Jane Buyer <jane@shop.test>", "2024-05-07"}));
+    QCOMPARE(order.values[columns.indexOf("Total")], "97.47");
+    QCOMPARE(order.details, QList<QStringList>({{"1", "A1 ", "2", "5.00", "10.00"},
+                                                {"1", "B7 ", "1", "72.00", "72.00"}}));
+    // Money is held in whole cents, never as a floating-point number.
+    QCOMPARE(sqlRow(store, "SELECT typeof(Total), Total, typeof(Price) FROM Orders, "
+                           "\"Order Details\""),
+             QVariantList({"integer", 9747, "integer"}));
+}
+
+void TestOrderStore::storesAllOrNothing() {
+    OrderStore store;
+    QVERIFY(store.open(path()));
+    sqlRow(store, "CREATE TRIGGER refuse BEFORE INSERT ON \"Order Details\" "
+                  "BEGIN SELECT RAISE(ABORT, 'detail refused'); END");
+    const OrderStore::Result refused = store.store(sampleOrder(), kMailbox, "uid-1");
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error.contains("detail refused"), qPrintable(refused.error));
+    QCOMPARE(store.orderCount(), 0);
+    QVERIFY(!store.hasTaken(kMailbox, "uid-1"));
+    sqlRow(store, "DROP TRIGGER refuse");
+    QCOMPARE(store.store(sampleOrder(), kMailbox, "uid-1").orderId, 1);
+    QCOMPARE(store.orders().value(0).details.size(), 2);
+}
+
+// Nothing a shopper types stops the intake: what cannot be read as money
+// is stored empty, a quantity is stored whole.
+void TestOrderStore::keepsWhatCannotBeRead() {
+    OrderMail mail;
+    mail.set("V1", QString()).set("T2", "NaN.aN").set("CCNumber", "'); DROP TABLE Orders; --");
+    mail.items = {OrderMail::item("Z9", "70000", "1.00", "70000.00")};
+    OrderStore store;
+    QVERIFY(store.open(path()));
+    QVERIFY(store.store(OrderMessage(mail.text())).ok());
+    QCOMPARE(sqlRow(store, "SELECT ShippingCost IS NULL, SalesTax IS NULL, ShippingMethodID IS "
+                           "NULL, ShippingMethodID, CCNumber FROM Orders"),
+             QVariantList({1, 1, 0, "", "'); DROP TABLE Orders; --"}));
+    QCOMPARE(sqlRow(store, "SELECT Quantity, LineTotal FROM \"Order Details\""),
+             QVariantList({70000, 7000000}));
+}
+
+void TestOrderStore::remembersTakenMessages() {
+    OrderStore store;
+    QVERIFY(store.open(path()));
+    QVERIFY(store.store(sampleOrder(), kMailbox, "uid-1").ok());
+    QVERIFY(store.hasTaken(kMailbox, "uid-1"));
+    QVERIFY(!store.hasTaken("jim@pop.shop.test:110", "uid-1"));
+    QVERIFY(!store.hasTaken(kMailbox, "uid-2"));
+    QVERIFY(!store.store(sampleOrder(), kMailbox, "uid-1").ok());
+    QVERIFY(store.rememberNotAnOrder(kMailbox, "uid-2"));
+    QVERIFY(store.rememberNotAnOrder(kMailbox, "uid-2"));
+    QVERIFY(store.hasTaken(kMailbox, "uid-2"));
+    QCOMPARE(store.orderCount(), 1);
+    QCOMPARE(sqlRow(store, "SELECT COUNT(*) FROM \"Order Details\""), QVariantList({2}));
+}
+
+void TestOrderStore::reopensItsFile() {
+    QString connection;
+    {
+        OrderStore first;
+        QVERIFY(first.open(path()));
+        connection = first.connectionName();
+        QVERIFY(first.store(sampleOrder(), kMailbox, "uid-1").ok());
+    }
+    QVERIFY(!QSqlDatabase::contains(connection));
+    OrderStore second;
+    QVERIFY(second.open(path()));
+    QVERIFY(second.connectionName() != connection);
+    QVERIFY(second.hasTaken(kMailbox, "uid-1"));
+    OrderMail mail;
+    mail.items = {OrderMail::item("C3", "4", "1.25", "5.00")};
+    QCOMPARE(second.store(OrderMessage(mail.text())).orderId, 2);
+    const QList<StoredOrder> orders = second.orders();
+    QCOMPARE(orders.size(), 2);
+    QCOMPARE(orders[0].orderId, 2);
+    QCOMPARE(orders[0].details, QList<QStringList>({{"2", "C3 ", "4", "1.25", "5.00"}}));
+    QCOMPARE(orders[1].details.size(), 2);
+}
+
+void TestOrderStore::opensByConnectionSetting_data() {
+    QTest::addColumn<QString>("setting"); // <dir>: the test's folder
+    QTest::addColumn<QString>("file");    // the file it makes, empty when it fails
+    QTest::newRow("path in a new folder") << "<dir>/a/b/orders.sqlite"
+                                          << "a/b/orders.sqlite";
+    QTest::newRow("sqlite address") << "qsqlite:///<dir>/shop.db"
+                                    << "shop.db";
+    QTest::newRow("unknown driver") << "qnosuch://me:secret@db.test:1/shop"
+                                    << "";
+}
+
+void TestOrderStore::opensByConnectionSetting() {
+    QFETCH(QString, setting);
+    QFETCH(QString, file);
+    OrderStore store;
+    QString error;
+    QCOMPARE(store.open(setting.replace("<dir>", m_dir->path()), &error), !file.isEmpty());
+    QCOMPARE(store.isOpen(), !file.isEmpty());
+    if (file.isEmpty())
+        QVERIFY2(error.contains("QNOSUCH"), qPrintable(error));
+    else
+        QVERIFY(QFile::exists(m_dir->filePath(file)));
+}
+
+QTEST_GUILESS_MAIN(TestOrderStore)
+#include "test_order_store.moc"

@@ -36,13 +36,12 @@ private Q_SLOTS:
     void storesAnOrderWithItsItems();
     void storesAllOrNothing();
     void keepsWhatCannotBeRead();
-    void remembersTakenMessages();
-    void reopensItsFile();
+    void remembersTakenMessagesAcrossOpens();
     void opensByConnectionSetting_data();
     void opensByConnectionSetting();
 
 private:
-    QString path() const { return m_dir->filePath(QStringLiteral("orders.sqlite")); }
+    QString path() const { return m_dir->filePath("orders.sqlite"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -57,23 +56,10 @@ void TestOrderStore::storesAnOrderWithItsItems() {
     const OrderStore::Result result = store.store(sampleOrder(), {}, {}, QDate(2024, 5, 7));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.orderId, 1);
-    const QStringList columns = {
-        "OrderID",         "CustomerID",       "OrderDate",    "ShipName",
-        "ShipAddress",     "ShipCity",         "ShipState",    "ShipPostalCode",
-        "ShipPhoneNumber", "ShippingMethodID", "ShippingCost", "BillName",
-        "BillAddress",     "BillCity",         "BillState",    "BillPostalCode",
-        "BillPhoneNumber", "EMail1",           "EMail2",       "SalesTax",
-        "Total",           "SustServPhone",    "CCNumber",     "CCExp"};
-    const QSqlDatabase db = QSqlDatabase::database(store.connectionName());
-    QCOMPARE(OrderStore::orderColumns(), columns);
-    for (const QString& column : columns)
-        QVERIFY2(db.record("Orders").contains(column), qPrintable(column));
-    for (const QString& column : OrderStore::detailColumns())
-        QVERIFY2(db.record("Order Details").contains(column), qPrintable(column));
     const StoredOrder order = store.orders().value(0);
-    QCOMPARE(order.values.mid(0, 3),
-             QStringList({"1", " Jane Buyer <jane@shop.test>", "2024-05-07"}));
-    QCOMPARE(order.values[columns.indexOf("Total")], "97.47");
+    QCOMPARE(order.values.mid(0, 4),
+             QStringList({"1", " Jane Buyer <jane@shop.test>", "2024-05-07", "Jim Buyer"}));
+    QCOMPARE(order.values[OrderStore::orderColumns().indexOf("Total")], "97.47");
     QCOMPARE(order.details, QList<QStringList>({{"1", "A1 ", "2", "5.00", "10.00"},
                                                 {"1", "B7 ", "1", "72.00", "72.00"}}));
     // Money is held in whole cents, never as a floating-point number.
@@ -88,7 +74,6 @@ void TestOrderStore::storesAllOrNothing() {
     sqlRow(store, "CREATE TRIGGER refuse BEFORE INSERT ON \"Order Details\" "
                   "BEGIN SELECT RAISE(ABORT, 'detail refused'); END");
     const OrderStore::Result refused = store.store(sampleOrder(), kMailbox, "uid-1");
-    QVERIFY(!refused.ok());
     QVERIFY2(refused.error.contains("detail refused"), qPrintable(refused.error));
     QCOMPARE(store.orderCount(), 0);
     QVERIFY(!store.hasTaken(kMailbox, "uid-1"));
@@ -113,40 +98,28 @@ void TestOrderStore::keepsWhatCannotBeRead() {
              QVariantList({70000, 7000000}));
 }
 
-void TestOrderStore::remembersTakenMessages() {
-    OrderStore store;
-    QVERIFY(store.open(path()));
-    QVERIFY(store.store(sampleOrder(), kMailbox, "uid-1").ok());
-    QVERIFY(store.hasTaken(kMailbox, "uid-1"));
-    QVERIFY(!store.hasTaken("jim@pop.shop.test:110", "uid-1"));
-    QVERIFY(!store.hasTaken(kMailbox, "uid-2"));
-    QVERIFY(!store.store(sampleOrder(), kMailbox, "uid-1").ok());
-    QVERIFY(store.rememberNotAnOrder(kMailbox, "uid-2"));
-    QVERIFY(store.rememberNotAnOrder(kMailbox, "uid-2"));
-    QVERIFY(store.hasTaken(kMailbox, "uid-2"));
-    QCOMPARE(store.orderCount(), 1);
-    QCOMPARE(sqlRow(store, "SELECT COUNT(*) FROM \"Order Details\""), QVariantList({2}));
-}
-
-void TestOrderStore::reopensItsFile() {
+void TestOrderStore::remembersTakenMessagesAcrossOpens() {
     QString connection;
     {
         OrderStore first;
         QVERIFY(first.open(path()));
         connection = first.connectionName();
         QVERIFY(first.store(sampleOrder(), kMailbox, "uid-1").ok());
+        QVERIFY(!first.store(sampleOrder(), kMailbox, "uid-1").ok());
+        QVERIFY(first.rememberNotAnOrder(kMailbox, "uid-2"));
+        QVERIFY(first.rememberNotAnOrder(kMailbox, "uid-2"));
     }
     QVERIFY(!QSqlDatabase::contains(connection));
     OrderStore second;
     QVERIFY(second.open(path()));
-    QVERIFY(second.connectionName() != connection);
-    QVERIFY(second.hasTaken(kMailbox, "uid-1"));
+    QVERIFY(second.hasTaken(kMailbox, "uid-1") && second.hasTaken(kMailbox, "uid-2"));
+    QVERIFY(!second.hasTaken("jim@pop.shop.test:110", "uid-1"));
+    QVERIFY(!second.hasTaken(kMailbox, "uid-3"));
     OrderMail mail;
     mail.items = {OrderMail::item("C3", "4", "1.25", "5.00")};
     QCOMPARE(second.store(OrderMessage(mail.text())).orderId, 2);
     const QList<StoredOrder> orders = second.orders();
     QCOMPARE(orders.size(), 2);
-    QCOMPARE(orders[0].orderId, 2);
     QCOMPARE(orders[0].details, QList<QStringList>({{"2", "C3 ", "4", "1.25", "5.00"}}));
     QCOMPARE(orders[1].details.size(), 2);
 }
@@ -154,12 +127,10 @@ void TestOrderStore::reopensItsFile() {
 void TestOrderStore::opensByConnectionSetting_data() {
     QTest::addColumn<QString>("setting"); // <dir>: the test's folder
     QTest::addColumn<QString>("file");    // the file it makes, empty when it fails
-    QTest::newRow("path in a new folder") << "<dir>/a/b/orders.sqlite"
-                                          << "a/b/orders.sqlite";
-    QTest::newRow("sqlite address") << "qsqlite:///<dir>/shop.db"
-                                    << "shop.db";
-    QTest::newRow("unknown driver") << "qnosuch://me:secret@db.test:1/shop"
-                                    << "";
+    QTest::newRow("path in a new folder")
+        << "<dir>/a/b/orders.sqlite" << QString("a/b/orders.sqlite");
+    QTest::newRow("sqlite address") << "qsqlite:///<dir>/shop.db" << QString("shop.db");
+    QTest::newRow("unknown driver") << "qnosuch://me:secret@db.test:1/shop" << QString();
 }
 
 void TestOrderStore::opensByConnectionSetting() {

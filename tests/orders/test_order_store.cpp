@@ -66,6 +66,11 @@ void TestOrderStore::storesAnOrderWithItsItems() {
     QCOMPARE(sqlRow(store, "SELECT typeof(Total), Total, typeof(Price) FROM Orders, "
                            "\"Order Details\""),
              QVariantList({"integer", 9747, "integer"}));
+    // Orders that cannot be read are reported, not listed as none.
+    sqlRow(store, "DROP TABLE Orders");
+    QString error;
+    QVERIFY(store.orders(&error).isEmpty());
+    QVERIFY2(error.contains("no such table"), qPrintable(error));
 }
 
 void TestOrderStore::storesAllOrNothing() {
@@ -127,21 +132,31 @@ void TestOrderStore::remembersTakenMessagesAcrossOpens() {
 void TestOrderStore::opensByConnectionSetting_data() {
     QTest::addColumn<QString>("setting"); // <dir>: the test's folder
     QTest::addColumn<QString>("file");    // the file it makes, empty when it fails
+    QTest::addColumn<QString>("error");   // part of the error when it fails
     QTest::newRow("path in a new folder")
-        << "<dir>/a/b/orders.sqlite" << QString("a/b/orders.sqlite");
-    QTest::newRow("sqlite address") << "qsqlite:///<dir>/shop.db" << QString("shop.db");
-    QTest::newRow("unknown driver") << "qnosuch://me:secret@db.test:1/shop" << QString();
+        << "<dir>/a/b/orders.sqlite" << QString("a/b/orders.sqlite") << QString();
+    QTest::newRow("sqlite address")
+        << "qsqlite:///<dir>/shop.db" << QString("shop.db") << QString();
+    QTest::newRow("unknown driver")
+        << "qnosuch://me:secret@db.test:1/shop" << QString() << QString("QNOSUCH");
+    QTest::newRow("folder blocked by a file")
+        << "<dir>/taken/orders.sqlite" << QString()
+        << QString("<dir>/taken/orders.sqlite: its folder <dir>/taken cannot be made");
 }
 
 void TestOrderStore::opensByConnectionSetting() {
     QFETCH(QString, setting);
     QFETCH(QString, file);
+    QFETCH(QString, error);
+    QFile taken(m_dir->filePath("taken"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
     OrderStore store;
-    QString error;
-    QCOMPARE(store.open(setting.replace("<dir>", m_dir->path()), &error), !file.isEmpty());
+    QString why;
+    QCOMPARE(store.open(setting.replace("<dir>", m_dir->path()), &why), !file.isEmpty());
     QCOMPARE(store.isOpen(), !file.isEmpty());
     if (file.isEmpty())
-        QVERIFY2(error.contains("QNOSUCH"), qPrintable(error));
+        QVERIFY2(why.contains(error.replace("<dir>", m_dir->path())), qPrintable(why));
     else
         QVERIFY(QFile::exists(m_dir->filePath(file)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/OrderMessage.h"
+#include "platform/Fallible.h"
 
 #include <QDate>
 #include <QHash>
@@ -48,9 +49,9 @@ public:
     // "driver://user:password@host:port/database?option=value" names any
     // QtSql driver (qsqlite, qpsql, qmysql, qodbc, ...), with the user,
     // password, host, port and options as needed ("qsqlite:///orders.db" is
-    // a relative file, "qsqlite:////var/orders.db" an absolute one). False
-    // with `error` set when it cannot be opened.
-    bool open(const QString& connection, QString* error = nullptr);
+    // a relative file, "qsqlite:////var/orders.db" an absolute one). A
+    // failure says why it cannot be opened.
+    Status open(const QString& connection);
     bool isOpen() const;
     // The QSqlDatabase connection of this store, for a table view.
     const QString& connectionName() const { return m_connectionName; }
@@ -66,13 +67,13 @@ public:
     Result store(const OrderMessage& message, const QString& mailbox = {}, const QString& uid = {},
                  const QDate& orderDate = QDate::currentDate());
     // Remembers a message that is not an order, so it is not read again.
-    bool rememberNotAnOrder(const QString& mailbox, const QString& uid, QString* error = nullptr);
+    Status rememberNotAnOrder(const QString& mailbox, const QString& uid);
     bool hasTaken(const QString& mailbox, const QString& uid) const;
 
     int orderCount() const;
-    // Every order with its detail rows, newest first; none, with `error`
-    // set, when they cannot be read.
-    QList<StoredOrder> orders(QString* error = nullptr) const;
+    // Every order with its detail rows, newest first; a failure when they
+    // cannot be read.
+    Fallible<QList<StoredOrder>> orders() const;
     static QStringList orderColumns();
     // The `Orders` columns that hold text as the message gave it.
     static QStringList textColumns();

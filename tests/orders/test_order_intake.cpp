@@ -9,7 +9,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -43,258 +42,229 @@ class TestOrderIntake : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void money_data();
-    void money();
-    void fieldsAndSubject();
-    void oneAddressColumnFillsBoth();
-    void itemLines_data();
-    void itemLines();
-    void shippingMethod();
-    void init();
+    // Amounts as the order pages write them, held in whole cents and written
+    // back with two decimals; -1: the text cannot be read as money.
+    void money() {
+        for (const auto& [text, cents, written] :
+             {std::tuple<QString, qint64, QString>{"$ 7.75", 775, "7.75"},
+              {"0.5", 50, "0.50"},
+              {"-20", -2000, "-20.00"},
+              {"123456789012345.67", 12345678901234567, "123456789012345.67"},
+              {"", -1, ""},
+              {"NaN.aN", -1, ""},
+              {"7.755", -1, ""},
+              {"1234567890123456.00", -1, ""}}) {
+            const std::optional<Money> money = Money::fromText(text);
+            QCOMPARE(centsOf(money), cents);
+            QCOMPARE(money ? money->toText() : QString(), written);
+        }
+    }
+
+    // A field's value runs from its first occurrence, letter case ignored, to
+    // the next CR LF; a message is an order when its subject holds "Online
+    // Order" in that letter case.
+    void fieldsAndSubject() {
+        QCOMPARE(OrderMessage::fieldValue("x\r\nNameB=Ann Lee\r\nNameB=Bo\r\n", "NameB="),
+                 "Ann Lee");
+        QCOMPARE(OrderMessage::fieldValue("XNAMEB=Ann\nLee", "NameB="), "Ann\nLee");
+        QCOMPARE(OrderMessage::fieldValue("NameS=Ann\r\n", "NameB="), "");
+        for (const auto& [subject, isOrder] : {std::pair{"SUBJECT: Re: Online Order 5", true},
+                                               std::pair{"Subject: online order", false}}) {
+            OrderMail mail;
+            mail.subjectLine = subject;
+            mail.fromLine = "FROM:J";
+            QCOMPARE(OrderMessage(mail.text()).isOrder(), isOrder);
+            QCOMPARE(OrderMessage(mail.text()).orderColumns().value(0).text, "J");
+        }
+    }
+
+    // One address column fills both; "filename=" in the header is no name. (A
+    // mail with both columns is compared whole in the order list the orders
+    // command writes.)
+    void oneAddressColumnFillsBoth() {
+        OrderMail plain = OrderMail::plainPage().set("AMOUNT", "$$$ 12.34");
+        plain.fromLine += "\r\nContent-Disposition: inline; filename=order.txt";
+        QStringList actual;
+        QList<qint64> cents;
+        for (const OrderColumn& column : OrderMessage(plain.text()).orderColumns()) {
+            actual << column.name + '=' + column.text;
+            cents << centsOf(column.amount());
+        }
+        QCOMPARE(
+            actual.join('|'),
+            "CustomerID= Jane Buyer <jane@shop.test>|ShipName=Ann Lee|ShipAddress=12 Elm "
+            "Street|ShipCity=Dallas|ShipState=TX|ShipPostalCode=75201|ShipPhoneNumber=555-0101|"
+            "ShippingMethodID=|ShippingCost=|BillName=Ann Lee|BillAddress=12 Elm "
+            "Street|BillCity=Dallas|BillState=TX|BillPostalCode=75201|BillPhoneNumber=555-0101|"
+            "EMail1=ann@shop.test|EMail2=|SalesTax=$ 6.77|Total= "
+            "12.34|SustServPhone=|CCNumber=4111111111111111|CCExp=09/27");
+        QCOMPARE(cents.size() - cents.count(-1), 2);
+        QCOMPARE(cents.mid(17, 2), QList<qint64>({677, 1234}));
+    }
+
+    // The first line end is looked for from the third character on; empty
+    // lines and notes give no item, unreadable numbers none. Without
+    // "AMOUNT=" the description runs to the end; without "DESCRIPTION="
+    // there is none.
+    void itemLines() {
+        OrderMail mail;
+        mail.items.clear();
+        const QString total = QStringLiteral("\r\n Total Price : $$$ 97.47");
+        QCOMPARE(OrderMessage(mail.text()).descriptionLines(), QStringList{total});
+        QCOMPARE(OrderMessage(mail.text()).description(), total + "\r\n");
+        QVERIFY(OrderMessage(mail.text()).orderLines().isEmpty());
+        mail.items = {OrderMail::item("Q", "two", "NaN.aN", ""), "note",
+                      OrderMail::item("A1", "2", "5.00", "10.00"), "",
+                      OrderMail::item("B7", "1", "72.00", "72.00")};
+        QStringList actual;
+        for (const OrderLine& line : OrderMessage(mail.text()).orderLines())
+            actual << QStringLiteral("%1|%2|%3|%4")
+                          .arg(line.productId)
+                          .arg(line.quantity.value_or(-1))
+                          .arg(centsOf(line.price))
+                          .arg(centsOf(line.lineTotal));
+        QCOMPARE(actual, QStringList({"Q |-1|-1|-1", "A1 |2|500|1000"}));
+        QVERIFY(OrderMessage(mail.set("AMOUNT", QString()).text())
+                    .description()
+                    .endsWith("B1=Submit\r\nNote=Special Instructions :\r\n\r\n"));
+        QVERIFY(
+            OrderMessage(mail.text().replace("DESCRIPTION=", "D=")).descriptionLines().isEmpty());
+    }
+
+    // The last method button that names its method gives the method and its
+    // charge.
+    void shippingMethod() {
+        for (const auto& [buttons, method, cost] :
+             {std::tuple<QStringList, QString, QString>{{"V4", "Priority"}, "Priority", "$ 22.40"},
+              {{"V1", "Saver", "V3", "Standard"}, "Standard", "$ 20.70"},
+              {{"V2", "Saver"}, "", ""}}) {
+            OrderMail mail;
+            mail.set("V1", QString());
+            for (qsizetype i = 0; i < buttons.size(); i += 2)
+                mail.set(buttons[i], buttons[i + 1]);
+            const OrderMessage message(mail.text());
+            QCOMPARE(message.shippingMethod() + '|' + message.shippingCost(), method + '|' + cost);
+        }
+    }
+
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<OrderStore>();
+        QVERIFY(m_store->open(OrderStore::defaultPath(m_dir->path())));
+    }
+
+    // The log shows each order taken in; the order is stored in whole cents,
+    // never as a floating-point number.
+    void storesAndShowsAnOrder() {
+        OrderIntake intake(*m_store);
+        QCOMPARE(intake.take(orderText()).orderId, 1);
+        const QByteArray log = intake.log().toUtf8();
+        const QByteArray expected = expectedFile("orders/expected/order_log.txt");
+        QVERIFY2(log == expected, firstDifference(log, expected).constData());
+        const StoredOrder order = m_store->orders()->value(0);
+        QCOMPARE(order.values.mid(0, 4),
+                 QStringList({"1", " Jane Buyer <jane@shop.test>",
+                              QDate::currentDate().toString(Qt::ISODate), "Jim Buyer"}));
+        QCOMPARE(order.values[OrderStore::orderColumns().indexOf("Total")], "97.47");
+        QCOMPARE(order.details, QList<QStringList>({{"1", "A1 ", "2", "5.00", "10.00"},
+                                                    {"1", "B7 ", "1", "72.00", "72.00"}}));
+        QCOMPARE(sqlRow(*m_store, "SELECT typeof(Total), Total, typeof(Price) FROM Orders, "
+                                  "\"Order Details\""),
+                 QVariantList({"integer", 9747, "integer"}));
+        // Orders that cannot be read are reported, not listed as none.
+        sqlRow(*m_store, "DROP TABLE Orders");
+        const auto unread = m_store->orders();
+        QVERIFY(!unread);
+        QVERIFY2(unread.error().contains("no such table"), qPrintable(unread.error()));
+    }
+
+    // An order whose items cannot be stored is reported and leaves neither
+    // the order nor the message's mark behind, so a later fetch takes it in.
+    void storesAllOrNothing() {
+        sqlRow(*m_store, "CREATE TRIGGER refuse BEFORE INSERT ON \"Order Details\" "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        OrderIntake intake(*m_store);
+        const OrderIntake::Result result = intake.take(orderText(), kMailbox, "uid-1");
+        QCOMPARE(result.outcome, OrderIntake::Outcome::Failed);
+        QVERIFY2(result.error.contains("disk full"), qPrintable(result.error));
+        QVERIFY(intake.log().isEmpty() && intake.orderLines().isEmpty() &&
+                intake.counter().isEmpty());
+        QCOMPARE(m_store->orderCount(), 0);
+        QVERIFY(!m_store->hasTaken(kMailbox, "uid-1"));
+        sqlRow(*m_store, "DROP TRIGGER refuse");
+        QCOMPARE(intake.take(orderText(), kMailbox, "uid-1").orderId, 1);
+        QCOMPARE(m_store->orders()->value(0).details.size(), 2);
+    }
+
+    // Nothing a shopper types stops the intake: what cannot be read as money
+    // is stored empty, a quantity is stored whole, text stays text.
+    void keepsWhatCannotBeRead() {
+        OrderMail mail;
+        mail.set("V1", QString()).set("T2", "NaN.aN").set("CCNumber", "'); DROP TABLE Orders; --");
+        mail.items = {OrderMail::item("Z9", "70000", "1.00", "70000.00")};
+        QVERIFY(m_store->store(OrderMessage(mail.text())).ok());
+        QCOMPARE(sqlRow(*m_store, "SELECT ShippingCost IS NULL, SalesTax IS NULL, ShippingMethodID "
+                                  "IS NULL, ShippingMethodID, CCNumber FROM Orders"),
+                 QVariantList({1, 1, 0, "", "'); DROP TABLE Orders; --"}));
+        QCOMPARE(sqlRow(*m_store, "SELECT Quantity, LineTotal FROM \"Order Details\""),
+                 QVariantList({70000, 7000000}));
+    }
+
+    // Fetching again without deleting on the server adds nothing, also after
+    // the store was opened anew; a message read from a file has no id and is
+    // taken each time.
+    void takesAMailboxMessageOnce() {
+        using Outcome = OrderIntake::Outcome;
+        OrderMail other;
+        other.subjectLine = "Subject: online order";
+        {
+            OrderIntake intake(*m_store);
+            QCOMPARE(intake.take(orderText(), kMailbox, "uid-1").outcome, Outcome::Stored);
+            QCOMPARE(intake.take(other.text(), kMailbox, "uid-2").outcome, Outcome::NotAnOrder);
+            const QString log = intake.log();
+            for (const char* uid : {"uid-1", "uid-2"})
+                QCOMPARE(intake.take(orderText(), kMailbox, uid).outcome, Outcome::AlreadyTaken);
+            QCOMPARE(intake.log(), log);
+        }
+        // The store's database connection goes with it.
+        const QString connection = m_store->connectionName();
+        m_store = std::make_unique<OrderStore>();
+        QVERIFY(!QSqlDatabase::contains(connection));
+        QVERIFY(m_store->open(m_dir->filePath("orders.sqlite")));
+        OrderIntake intake(*m_store);
+        QCOMPARE(intake.take(orderText(), kMailbox, "uid-1").outcome, Outcome::AlreadyTaken);
+        QCOMPARE(intake.take(other.text(), kMailbox, "uid-2").outcome, Outcome::AlreadyTaken);
+        QCOMPARE(intake.take(orderText("C3"), "jim@pop.shop.test:110", "uid-1").orderId, 2);
+        QCOMPARE(intake.take(orderText("C3")).orderId, 3);
+        QCOMPARE(intake.orderLines().size(), 3 + 3);
+        QCOMPARE(intake.counter(), " 4");
+    }
+
+    void opensByConnectionSetting() {
+        const QString dir = m_dir->path();
+        for (const auto& [setting, file, error] :
+             {std::tuple<QString, QString, QString>{dir + "/a/b/orders.sqlite", "a/b/orders.sqlite",
+                                                    ""},
+              {"qsqlite:///" + dir + "/shop.db", "shop.db", ""},
+              {"qnosuch://me:secret@db.test:1/shop", "", "QNOSUCH"},
+              {dir + "/orders.sqlite/x.sqlite", "",
+               dir + "/orders.sqlite/x.sqlite: its folder " + dir +
+                   "/orders.sqlite cannot be made"}}) {
+            OrderStore store;
+            const Status opened = store.open(setting);
+            QCOMPARE(opened.ok(), !file.isEmpty());
+            QCOMPARE(store.isOpen(), !file.isEmpty());
+            QVERIFY2(opened.error().contains(error), qPrintable(opened.error()));
+            QVERIFY(file.isEmpty() || QFile::exists(m_dir->filePath(file)));
+        }
+    }
+
     void cleanup() { m_store.reset(); }
-    void storesAndShowsAnOrder();
-    void storesAllOrNothing();
-    void keepsWhatCannotBeRead();
-    void takesAMailboxMessageOnce();
-    void opensByConnectionSetting();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<OrderStore> m_store;
 };
-
-// Amounts as the order pages write them, held in whole cents and written
-// back with two decimals; -1: the text cannot be read as money.
-void TestOrderIntake::money_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("cents");
-    QTest::addColumn<QString>("written");
-    const auto row = [](const char* text, qint64 cents, const char* written = "") {
-        QTest::newRow(text) << QString(text) << cents << QString(written);
-    };
-    row("$ 7.75", 775, "7.75");
-    row("0.5", 50, "0.50");
-    row("-20", -2000, "-20.00");
-    row("123456789012345.67", 12345678901234567, "123456789012345.67");
-    for (const char* unreadable : {"", "NaN.aN", "7.755", "1234567890123456.00"})
-        row(unreadable, -1);
-}
-
-void TestOrderIntake::money() {
-    QFETCH(QString, text);
-    QFETCH(qint64, cents);
-    QFETCH(QString, written);
-    const std::optional<Money> money = Money::fromText(text);
-    QCOMPARE(centsOf(money), cents);
-    QCOMPARE(money ? money->toText() : QString(), written);
-}
-
-// A field's value runs from its first occurrence, letter case ignored, to
-// the next CR LF; a message is an order when its subject holds "Online
-// Order" in that letter case.
-void TestOrderIntake::fieldsAndSubject() {
-    QCOMPARE(OrderMessage::fieldValue("x\r\nNameB=Ann Lee\r\nNameB=Bo\r\n", "NameB="), "Ann Lee");
-    QCOMPARE(OrderMessage::fieldValue("XNAMEB=Ann\nLee", "NameB="), "Ann\nLee");
-    QCOMPARE(OrderMessage::fieldValue("NameS=Ann\r\n", "NameB="), "");
-    for (const auto& [subject, isOrder] : {std::pair{"SUBJECT: Re: Online Order 5", true},
-                                           std::pair{"Subject: online order", false}}) {
-        OrderMail mail;
-        mail.subjectLine = subject;
-        mail.fromLine = "FROM:J";
-        QCOMPARE(OrderMessage(mail.text()).isOrder(), isOrder);
-        QCOMPARE(OrderMessage(mail.text()).orderColumns().value(0).text, "J");
-    }
-}
-
-// One address column fills both; "filename=" in the header is no name. (A
-// mail with both columns is compared whole in the order list the orders
-// command writes.)
-void TestOrderIntake::oneAddressColumnFillsBoth() {
-    OrderMail plain = OrderMail::plainPage().set("AMOUNT", "$$$ 12.34");
-    plain.fromLine += "\r\nContent-Disposition: inline; filename=order.txt";
-    QStringList actual;
-    QList<qint64> cents;
-    for (const OrderColumn& column : OrderMessage(plain.text()).orderColumns()) {
-        actual << column.name + '=' + column.text;
-        cents << centsOf(column.amount());
-    }
-    QCOMPARE(actual.join('|'),
-             "CustomerID= Jane Buyer <jane@shop.test>|ShipName=Ann Lee|ShipAddress=12 Elm "
-             "Street|ShipCity=Dallas|ShipState=TX|ShipPostalCode=75201|ShipPhoneNumber=555-0101|"
-             "ShippingMethodID=|ShippingCost=|BillName=Ann Lee|BillAddress=12 Elm "
-             "Street|BillCity=Dallas|BillState=TX|BillPostalCode=75201|BillPhoneNumber=555-0101|"
-             "EMail1=ann@shop.test|EMail2=|SalesTax=$ 6.77|Total= "
-             "12.34|SustServPhone=|CCNumber=4111111111111111|CCExp=09/27");
-    QCOMPARE(cents.size() - cents.count(-1), 2);
-    QCOMPARE(cents.mid(17, 2), QList<qint64>({677, 1234}));
-}
-
-void TestOrderIntake::itemLines_data() {
-    QTest::addColumn<QStringList>("items");
-    QTest::addColumn<QStringList>("lines"); // the description's lines; empty: not checked
-    QTest::addColumn<QStringList>("rows");  // id|quantity|price|line total, -1: none
-    const QString a1 = OrderMail::item("A1", "2", "5.00", "10.00");
-    const QString b7 = OrderMail::item("B7", "1", "72.00", "72.00");
-    const QString total = QStringLiteral(" Total Price : $$$ 97.47");
-    const QString a1Row = "A1 |2|500|1000";
-    // The first line end is looked for from the third character on.
-    QTest::newRow("empty basket") << QStringList() << QStringList{"\r\n" + total} << QStringList();
-    QTest::newRow("empty line, note, unreadable")
-        << QStringList{OrderMail::item("Q", "two", "NaN.aN", ""), "note", a1, "", b7}
-        << QStringList() << QStringList{"Q |-1|-1|-1", a1Row};
-}
-
-void TestOrderIntake::itemLines() {
-    QFETCH(QStringList, items);
-    QFETCH(QStringList, lines);
-    QFETCH(QStringList, rows);
-    OrderMail mail;
-    mail.items = items;
-    const OrderMessage message(mail.text());
-    if (!lines.isEmpty()) {
-        QCOMPARE(message.descriptionLines(), lines);
-        QCOMPARE(message.description(), lines.join("\r\n") + "\r\n");
-    }
-    QStringList actual;
-    for (const OrderLine& line : message.orderLines())
-        actual << QStringLiteral("%1|%2|%3|%4")
-                      .arg(line.productId)
-                      .arg(line.quantity.value_or(-1))
-                      .arg(centsOf(line.price))
-                      .arg(centsOf(line.lineTotal));
-    QCOMPARE(actual, rows);
-    // Without "AMOUNT=" the description runs to the end; without
-    // "DESCRIPTION=" there is none.
-    const OrderMessage noAmount(mail.set("AMOUNT", QString()).text());
-    QVERIFY(noAmount.description().endsWith("B1=Submit\r\nNote=Special Instructions :\r\n\r\n"));
-    QVERIFY(OrderMessage(mail.text().replace("DESCRIPTION=", "D=")).descriptionLines().isEmpty());
-}
-
-// The last method button that names its method gives the method and its
-// charge.
-void TestOrderIntake::shippingMethod() {
-    for (const auto& [buttons, method, cost] :
-         {std::tuple<QStringList, QString, QString>{{"V4", "Priority"}, "Priority", "$ 22.40"},
-          {{"V1", "Saver", "V3", "Standard"}, "Standard", "$ 20.70"},
-          {{"V2", "Saver"}, "", ""}}) {
-        OrderMail mail;
-        mail.set("V1", QString());
-        for (qsizetype i = 0; i < buttons.size(); i += 2)
-            mail.set(buttons[i], buttons[i + 1]);
-        const OrderMessage message(mail.text());
-        QCOMPARE(message.shippingMethod() + '|' + message.shippingCost(), method + '|' + cost);
-    }
-}
-
-void TestOrderIntake::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_store = std::make_unique<OrderStore>();
-    QVERIFY(m_store->open(OrderStore::defaultPath(m_dir->path())));
-}
-
-// The log shows each order taken in; the order is stored in whole cents,
-// never as a floating-point number.
-void TestOrderIntake::storesAndShowsAnOrder() {
-    OrderIntake intake(*m_store);
-    QCOMPARE(intake.take(orderText()).orderId, 1);
-    const QByteArray log = intake.log().toUtf8();
-    const QByteArray expected = expectedFile("orders/expected/order_log.txt");
-    QVERIFY2(log == expected, firstDifference(log, expected).constData());
-    const StoredOrder order = m_store->orders()->value(0);
-    QCOMPARE(order.values.mid(0, 4),
-             QStringList({"1", " Jane Buyer <jane@shop.test>",
-                          QDate::currentDate().toString(Qt::ISODate), "Jim Buyer"}));
-    QCOMPARE(order.values[OrderStore::orderColumns().indexOf("Total")], "97.47");
-    QCOMPARE(order.details, QList<QStringList>({{"1", "A1 ", "2", "5.00", "10.00"},
-                                                {"1", "B7 ", "1", "72.00", "72.00"}}));
-    QCOMPARE(sqlRow(*m_store, "SELECT typeof(Total), Total, typeof(Price) FROM Orders, "
-                              "\"Order Details\""),
-             QVariantList({"integer", 9747, "integer"}));
-    // Orders that cannot be read are reported, not listed as none.
-    sqlRow(*m_store, "DROP TABLE Orders");
-    const auto unread = m_store->orders();
-    QVERIFY(!unread);
-    QVERIFY2(unread.error().contains("no such table"), qPrintable(unread.error()));
-}
-
-// An order whose items cannot be stored is reported and leaves neither
-// the order nor the message's mark behind, so a later fetch takes it in.
-void TestOrderIntake::storesAllOrNothing() {
-    sqlRow(*m_store, "CREATE TRIGGER refuse BEFORE INSERT ON \"Order Details\" "
-                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    OrderIntake intake(*m_store);
-    const OrderIntake::Result result = intake.take(orderText(), kMailbox, "uid-1");
-    QCOMPARE(result.outcome, OrderIntake::Outcome::Failed);
-    QVERIFY2(result.error.contains("disk full"), qPrintable(result.error));
-    QVERIFY(intake.log().isEmpty() && intake.orderLines().isEmpty() && intake.counter().isEmpty());
-    QCOMPARE(m_store->orderCount(), 0);
-    QVERIFY(!m_store->hasTaken(kMailbox, "uid-1"));
-    sqlRow(*m_store, "DROP TRIGGER refuse");
-    QCOMPARE(intake.take(orderText(), kMailbox, "uid-1").orderId, 1);
-    QCOMPARE(m_store->orders()->value(0).details.size(), 2);
-}
-
-// Nothing a shopper types stops the intake: what cannot be read as money
-// is stored empty, a quantity is stored whole, text stays text.
-void TestOrderIntake::keepsWhatCannotBeRead() {
-    OrderMail mail;
-    mail.set("V1", QString()).set("T2", "NaN.aN").set("CCNumber", "'); DROP TABLE Orders; --");
-    mail.items = {OrderMail::item("Z9", "70000", "1.00", "70000.00")};
-    QVERIFY(m_store->store(OrderMessage(mail.text())).ok());
-    QCOMPARE(sqlRow(*m_store, "SELECT ShippingCost IS NULL, SalesTax IS NULL, ShippingMethodID "
-                              "IS NULL, ShippingMethodID, CCNumber FROM Orders"),
-             QVariantList({1, 1, 0, "", "'); DROP TABLE Orders; --"}));
-    QCOMPARE(sqlRow(*m_store, "SELECT Quantity, LineTotal FROM \"Order Details\""),
-             QVariantList({70000, 7000000}));
-}
-
-// Fetching again without deleting on the server adds nothing, also after
-// the store was opened anew; a message read from a file has no id and is
-// taken each time.
-void TestOrderIntake::takesAMailboxMessageOnce() {
-    using Outcome = OrderIntake::Outcome;
-    OrderMail other;
-    other.subjectLine = "Subject: online order";
-    {
-        OrderIntake intake(*m_store);
-        QCOMPARE(intake.take(orderText(), kMailbox, "uid-1").outcome, Outcome::Stored);
-        QCOMPARE(intake.take(other.text(), kMailbox, "uid-2").outcome, Outcome::NotAnOrder);
-        const QString log = intake.log();
-        for (const char* uid : {"uid-1", "uid-2"})
-            QCOMPARE(intake.take(orderText(), kMailbox, uid).outcome, Outcome::AlreadyTaken);
-        QCOMPARE(intake.log(), log);
-    }
-    // The store's database connection goes with it.
-    const QString connection = m_store->connectionName();
-    m_store = std::make_unique<OrderStore>();
-    QVERIFY(!QSqlDatabase::contains(connection));
-    QVERIFY(m_store->open(m_dir->filePath("orders.sqlite")));
-    OrderIntake intake(*m_store);
-    QCOMPARE(intake.take(orderText(), kMailbox, "uid-1").outcome, Outcome::AlreadyTaken);
-    QCOMPARE(intake.take(other.text(), kMailbox, "uid-2").outcome, Outcome::AlreadyTaken);
-    QCOMPARE(intake.take(orderText("C3"), "jim@pop.shop.test:110", "uid-1").orderId, 2);
-    QCOMPARE(intake.take(orderText("C3")).orderId, 3);
-    QCOMPARE(intake.orderLines().size(), 3 + 3);
-    QCOMPARE(intake.counter(), " 4");
-}
-
-void TestOrderIntake::opensByConnectionSetting() {
-    const QString dir = m_dir->path();
-    for (const auto& [setting, file, error] :
-         {std::tuple<QString, QString, QString>{dir + "/a/b/orders.sqlite", "a/b/orders.sqlite",
-                                                ""},
-          {"qsqlite:///" + dir + "/shop.db", "shop.db", ""},
-          {"qnosuch://me:secret@db.test:1/shop", "", "QNOSUCH"},
-          {dir + "/orders.sqlite/x.sqlite", "",
-           dir + "/orders.sqlite/x.sqlite: its folder " + dir + "/orders.sqlite cannot be made"}}) {
-        OrderStore store;
-        const Status opened = store.open(setting);
-        QCOMPARE(opened.ok(), !file.isEmpty());
-        QCOMPARE(store.isOpen(), !file.isEmpty());
-        QVERIFY2(opened.error().contains(error), qPrintable(opened.error()));
-        QVERIFY(file.isEmpty() || QFile::exists(m_dir->filePath(file)));
-    }
-}
 
 QTEST_GUILESS_MAIN(TestOrderIntake)
 #include "test_order_intake.moc"
